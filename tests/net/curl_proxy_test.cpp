@@ -1,0 +1,55 @@
+#include "platform/curl_proxy.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace bolta {
+namespace {
+
+TEST(ProxyUri, spells_out_the_scheme_and_port_libcurl_would_use_and_keeps_what_it_cannot_read) {
+  const struct {
+    const char* name;
+    const char* uri;
+  } cases[] = {
+      {"127.0.0.1:3128", "http://127.0.0.1:3128/"},
+      {"proxy.example/:", "http://proxy.example:1080/:"},  // no port: libcurl's proxy default
+      {"https://proxy.example", "https://proxy.example:443/"},
+      {"user:secret@proxy.example:8080", "http://user:secret@proxy.example:8080/"},
+      {"socks5://[::1]:9050", "socks5://[::1]:9050/"},
+      {"proxy.example:", "proxy.example:"},  // the port left empty: libcurl refuses it too
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProxyUri(c.name), c.uri) << c.name;
+}
+
+TEST(EnvironmentProxyRoutes, reads_the_variables_as_libcurl_does) {
+  using Env = std::map<std::string, std::string>;
+  const struct {
+    Env env;
+    std::optional<ProxyRoutes> routes;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{{"HTTP_PROXY", "p:1"}, {"no_proxy", "a"}}, std::nullopt},  // capitals: not for http
+      {{{"http_proxy", "p:1"},
+        {"HTTPS_PROXY", "https://q:2"},
+        {"no_proxy", " a.jp, .b,,10.0.0.0/8"}},
+       ProxyRoutes{"http://p:1/", "https://q:2/", {"a.jp", ".b", "10.0.0.0/8"}}},
+      {{{"ALL_PROXY", "p:1"}, {"https_proxy", ""}}, ProxyRoutes{"http://p:1/", "", {}}},
+      {{{"all_proxy", "p:1"}, {"NO_PROXY", "*"}}, ProxyRoutes{}},
+  };
+  for (const auto& c : cases) {
+    const auto routes = EnvironmentProxyRoutes([&c](const char* name) {
+      const auto found = c.env.find(name);
+      return found == c.env.end() ? nullptr : found->second.c_str();
+    });
+    ASSERT_EQ(routes.has_value(), c.routes.has_value());
+    if (!routes) continue;
+    EXPECT_EQ(routes->http, c.routes->http);
+    EXPECT_EQ(routes->https, c.routes->https);
+    EXPECT_EQ(routes->bypass, c.routes->bypass);
+  }
+}
+
+}  // namespace
+}  // namespace bolta
